@@ -177,3 +177,46 @@ TEST_F(Commands, CommandsWaitForAWriterInsteadOfFailing) {
 
 }  // namespace
 }  // namespace ostrakan::engine
+
+namespace ostrakan::engine {
+namespace {
+
+// init --database on PostgreSQL: the tables go into an empty database only, the address goes
+// into the site without a password, and serve's check reaches the database through it.
+TEST(ServerSiteCommands, InitFillsOnlyAnEmptyDatabaseAndServeReachesIt) {
+  if (!testing::OnPostgres()) GTEST_SKIP() << "needs PostgreSQL";
+  testing::TempDir dir;
+  testing::TestDatabase database{testing::TestDatabase::Empty{}};
+  const fs::path from = testing::SourceDir() / "site";
+  std::ostringstream out, err;
+  auto init = [&](const fs::path& site, const std::string& uri) {
+    InitOptions o{site, from, "admin", "secret123"};
+    o.database = uri;
+    err.str("");
+    return RunInit(o, out, err);
+  };
+  const std::string uri = *database.address();
+  ASSERT_EQ(init(dir.path() / "a", uri), 0) << err.str();
+  const fs::path address = dir.path() / "a/data/ostrakan.db";
+  EXPECT_EQ(testing::ReadFile(address), uri + "\n");
+  EXPECT_EQ(testing::SqlValue(address, "select password from admin"), Digest("secret123"));
+  EXPECT_EQ(CheckSite(dir.path() / "a"), "");
+
+  EXPECT_EQ(init(dir.path() / "b", uri), 1);  // the database holds a site already
+  EXPECT_NE(err.str().find("holds tables already"), std::string::npos) << err.str();
+  EXPECT_FALSE(fs::exists(dir.path() / "b"));
+  EXPECT_EQ(init(dir.path() / "c", "postgresql://admin:secret@localhost/x"), 1);
+  EXPECT_NE(err.str().find("may not hold a password"), std::string::npos) << err.str();
+  const std::string missing = testing::ServerUri("no_such_database");
+  EXPECT_EQ(init(dir.path() / "d", missing), 1);
+  EXPECT_NE(err.str().find("cannot be reached"), std::string::npos) << err.str();
+  const std::string said = err.str();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "one sentence: " << said;
+  EXPECT_FALSE(fs::exists(dir.path() / "d"));
+
+  std::ofstream(address, std::ios::trunc) << missing << "\n";
+  EXPECT_NE(CheckSite(dir.path() / "a").find("is not usable"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ostrakan::engine
