@@ -10,6 +10,7 @@
 
 #include "access/md5.h"
 #include "engine/generate_command.h"
+#include "engine/migrate_command.h"
 #include "support/database_holder.h"
 #include "support/page_harness.h"
 
@@ -173,6 +174,86 @@ TEST_F(Commands, CommandsWaitForAWriterInsteadOfFailing) {
             0)
       << err_.str();
   EXPECT_EQ(Value("select password from admin"), Digest("fresh123"));
+}
+
+}  // namespace
+}  // namespace ostrakan::engine
+
+namespace ostrakan::engine {
+namespace {
+
+// init --database on PostgreSQL: the tables go into an empty database only, the address goes
+// into the site without a password, and serve's check reaches the database through it.
+TEST(ServerSiteCommands, InitFillsOnlyAnEmptyDatabaseAndServeReachesIt) {
+  if (!testing::OnPostgres()) GTEST_SKIP() << "needs PostgreSQL";
+  testing::TempDir dir;
+  testing::TestDatabase database{testing::TestDatabase::Empty{}};
+  const fs::path from = testing::SourceDir() / "site";
+  std::ostringstream out, err;
+  auto init = [&](const fs::path& site, const std::string& uri) {
+    InitOptions o{site, from, "admin", "secret123"};
+    o.database = uri;
+    err.str("");
+    return RunInit(o, out, err);
+  };
+  const std::string uri = *database.address();
+  ASSERT_EQ(init(dir.path() / "a", uri), 0) << err.str();
+  const fs::path address = dir.path() / "a/data/ostrakan.db";
+  EXPECT_EQ(testing::ReadFile(address), uri + "\n");
+  EXPECT_EQ(testing::SqlValue(address, "select password from admin"), Digest("secret123"));
+  EXPECT_EQ(CheckSite(dir.path() / "a"), "");
+
+  EXPECT_EQ(init(dir.path() / "b", uri), 1);  // the database holds a site already
+  EXPECT_NE(err.str().find("holds tables already"), std::string::npos) << err.str();
+  EXPECT_FALSE(fs::exists(dir.path() / "b"));
+  EXPECT_EQ(init(dir.path() / "c", "postgresql://admin:secret@localhost/x"), 1);
+  EXPECT_NE(err.str().find("may not hold a password"), std::string::npos) << err.str();
+  const std::string missing = testing::ServerUri("no_such_database");
+  EXPECT_EQ(init(dir.path() / "d", missing), 1);
+  EXPECT_NE(err.str().find("cannot be reached"), std::string::npos) << err.str();
+  const std::string said = err.str();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "one sentence: " << said;
+  EXPECT_FALSE(fs::exists(dir.path() / "d"));
+
+  std::ofstream(address, std::ios::trunc) << missing << "\n";
+  EXPECT_NE(CheckSite(dir.path() / "a").find("is not usable"), std::string::npos);
+}
+
+// migrate: a row the new database refuses stops the move with the site still on SQLite and
+// the database still empty; once the row is fixed the move copies every row and id.
+TEST(ServerSiteCommands, MigrateMovesEveryRowOrNothing) {
+  if (!testing::OnPostgres()) GTEST_SKIP() << "needs PostgreSQL";
+  testing::TempDir dir;
+  testing::TestDatabase database{testing::TestDatabase::Empty{}};
+  const fs::path site = dir.path() / "site", db = site / "data/ostrakan.db";
+  std::ostringstream out, err;
+  ASSERT_EQ(RunInit({site, testing::SourceDir() / "site", "admin", "secret123"}, out, err), 0);
+  Sql(db,
+      "insert into db(id, title, url, time) values (5, 'tab\there', 'a\\b', '2024-01-02 "
+      "03:04:05'), (9, '标题\n第二行', null, 'not a date');"
+      "insert into keyword(keyword, hot) values ('k', 3)");
+  const std::string uri = *database.address();
+  const std::string before = SqlValue(db, "select group_concat(id || title) from db");
+  EXPECT_EQ(RunMigrate({site, uri}, out, err), 1);
+  EXPECT_NE(err.str().find("table db"), std::string::npos) << err.str();
+  EXPECT_FALSE(ado::ServerAddressIn(db)) << "the site stays on SQLite";
+  EXPECT_EQ(testing::ServerSql(uri,
+                               "select count(*) from information_schema.tables where "
+                               "table_schema = 'public'"),
+            "0");
+
+  Sql(db, "update db set time = null where id = 9");
+  out.str("");
+  ASSERT_EQ(RunMigrate({site, uri, true}, out, err), 0) << err.str();
+  EXPECT_NE(out.str().find("\"rows\":30"), std::string::npos) << out.str();  // 26 letters
+  EXPECT_EQ(ado::ServerAddressIn(db), uri);
+  EXPECT_EQ(SqlValue(db, "select group_concat(id || title) from db"), before);
+  EXPECT_EQ(SqlValue(db, "select time from db where id = 5"), "2024-01-02 03:04:05");
+  EXPECT_EQ(SqlValue(db, "select password from admin"), Digest("secret123"));
+  EXPECT_EQ(SqlValue(db.string() + ".sqlite", "select count(*) from db"), "2");
+  // New rows are numbered after the copied ones.
+  EXPECT_EQ(SqlValue(db, "insert into db(title) values ('new') returning id"), "10");
+  EXPECT_EQ(RunMigrate({site, uri}, out, err), 1);
 }
 
 }  // namespace
