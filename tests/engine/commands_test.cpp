@@ -11,6 +11,7 @@
 #include "access/md5.h"
 #include "engine/generate_command.h"
 #include "engine/migrate_command.h"
+#include "http/holds.h"
 #include "support/database_holder.h"
 #include "support/page_harness.h"
 
@@ -18,6 +19,7 @@ namespace ostrakan::engine {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Holds;
 using testing::Sql;
 using testing::SqlValue;
 
@@ -68,42 +70,41 @@ TEST_F(Commands, InitPrintsAGeneratedPasswordOnceAndOverwritesNothing) {
             Digest(password));
 
   EXPECT_EQ(Run(RunInit, {site_, from_, "admin", "x1234567"}), 1);
-  EXPECT_NE(err_.str().find("not empty"), std::string::npos) << err_.str();
+  EXPECT_TRUE(Holds(err_.str(), "not empty"));
   EXPECT_EQ(Value("select password from admin"), Digest("secret123"));
   EXPECT_EQ(Run(RunInit, {dir_.path() / "c", from_, "admin", "with blank"}), 1);
-  EXPECT_NE(err_.str().find("sign-in page removes them"), std::string::npos) << err_.str();
+  EXPECT_TRUE(Holds(err_.str(), "sign-in page removes them"));
   EXPECT_FALSE(fs::exists(dir_.path() / "c")) << "nothing half made is left behind";
 }
 
 TEST_F(Commands, ServeNamesWhatMakesASiteUnusable) {
   EXPECT_EQ(CheckSite(site_), "");
-  EXPECT_NE(CheckSite(dir_.path() / "none").find("does not exist"), std::string::npos);
+  EXPECT_TRUE(Holds(CheckSite(dir_.path() / "none"), "does not exist"));
   // Readable by everyone, writable by its owner only.
   fs::permissions(db_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   std::string problem = CheckAsOtherUser(site_);
-  EXPECT_NE(problem.find("the database " + db_.string() + " is not writable"), std::string::npos)
-      << problem;
-  EXPECT_NE(problem.find("write permission"), std::string::npos) << problem;
+  EXPECT_TRUE(Holds(problem, "the database " + db_.string() + " is not writable"));
+  EXPECT_TRUE(Holds(problem, "write permission"));
   // The file may be writable while the folder, where SQLite makes its journals, is not.
   fs::permissions(db_, fs::perms::all);
   fs::permissions(db_.parent_path(), fs::perms::owner_all | fs::perms::group_read |
                                          fs::perms::group_exec | fs::perms::others_read |
                                          fs::perms::others_exec);
-  EXPECT_NE(CheckAsOtherUser(site_).find("database folder"), std::string::npos);
+  EXPECT_TRUE(Holds(CheckAsOtherUser(site_), "database folder"));
   fs::permissions(db_.parent_path(), fs::perms::all);
   std::ofstream(db_.string() + "-wal") << "";
   fs::permissions(db_.string() + "-wal", fs::perms::owner_read | fs::perms::owner_write);
-  EXPECT_NE(CheckAsOtherUser(site_).find("ostrakan.db-wal is not writable"), std::string::npos);
+  EXPECT_TRUE(Holds(CheckAsOtherUser(site_), "ostrakan.db-wal is not writable"));
   fs::remove(db_.string() + "-wal");
 
   fs::rename(db_, db_.string() + ".away");
   EXPECT_EQ(CheckSite(site_), "the database " + db_.string() + " (DB in Setup.asp) does not exist");
   std::ofstream(db_) << "this is not a database, just text that is long enough to be read";
-  EXPECT_NE(CheckSite(site_).find("is not usable"), std::string::npos);
+  EXPECT_TRUE(Holds(CheckSite(site_), "is not usable"));
   std::ofstream(site_ / "Setup.asp") << "DB=\"data/ostrakan.db\"\r\nB=oops oops\r\n";
-  EXPECT_NE(CheckSite(site_).find("Setup.asp, line 2"), std::string::npos) << CheckSite(site_);
+  EXPECT_TRUE(Holds(CheckSite(site_), "Setup.asp, line 2"));
   fs::remove(site_ / "Setup.asp");
-  EXPECT_NE(CheckSite(site_).find("has no Setup.asp"), std::string::npos);
+  EXPECT_TRUE(Holds(CheckSite(site_), "has no Setup.asp"));
 }
 
 TEST_F(Commands, PasswdLetsTheAdministratorBackInAndRefusesUnknownNamesAndUntypableText) {
@@ -130,9 +131,9 @@ TEST_F(Commands, PasswdLetsTheAdministratorBackInAndRefusesUnknownNamesAndUntypa
   EXPECT_EQ(Run(RunPasswd, {site_, "", "fresh123"}), 1);
   EXPECT_EQ(err_.str(), "ostrakan passwd: the administrator name is empty.\n");
   EXPECT_EQ(Run(RunPasswd, {site_, "admin", "it's"}), 1);
-  EXPECT_NE(err_.str().find("the password may not contain"), std::string::npos);
+  EXPECT_TRUE(Holds(err_.str(), "the password may not contain"));
   EXPECT_EQ(Run(RunPasswd, {dir_.path() / "nothing", "admin", "fresh123"}), 1);
-  EXPECT_NE(err_.str().find("not a site folder"), std::string::npos);
+  EXPECT_TRUE(Holds(err_.str(), "not a site folder"));
   EXPECT_EQ(Value("select group_concat(password) from admin where username='admin'"),
             Digest(generated));
 }
@@ -150,7 +151,7 @@ TEST_F(Commands, GenerateWritesTheChosenCategoriesOrSaysWhyNot) {
   EXPECT_TRUE(fs::exists(site_ / "sort_list_104.html") && fs::exists(site_ / "list/list_103.html"));
   EXPECT_EQ(generate({"101"}), "0 {\"files\":3,\"failed\":0}\n");  // with its sub-categories
   EXPECT_EQ(generate({"103", "555"}), "1 {\"files\":1,\"failed\":1}\n");
-  EXPECT_NE(err_.str().find("there is no category 555"), std::string::npos) << err_.str();
+  EXPECT_TRUE(Holds(err_.str(), "there is no category 555"));
   EXPECT_EQ(generate({"1 or 1=1"}), "1 ");
   EXPECT_EQ(err_.str(), "ostrakan generate: \"1 or 1=1\" is not a category number.\n");
 }
@@ -203,19 +204,19 @@ TEST(ServerSiteCommands, InitFillsOnlyAnEmptyDatabaseAndServeReachesIt) {
   EXPECT_EQ(CheckSite(dir.path() / "a"), "");
 
   EXPECT_EQ(init(dir.path() / "b", uri), 1);  // the database holds a site already
-  EXPECT_NE(err.str().find("holds tables already"), std::string::npos) << err.str();
+  EXPECT_TRUE(Holds(err.str(), "holds tables already"));
   EXPECT_FALSE(fs::exists(dir.path() / "b"));
   EXPECT_EQ(init(dir.path() / "c", "postgresql://admin:secret@localhost/x"), 1);
-  EXPECT_NE(err.str().find("may not hold a password"), std::string::npos) << err.str();
+  EXPECT_TRUE(Holds(err.str(), "may not hold a password"));
   const std::string missing = testing::ServerUri("no_such_database");
   EXPECT_EQ(init(dir.path() / "d", missing), 1);
-  EXPECT_NE(err.str().find("cannot be reached"), std::string::npos) << err.str();
+  EXPECT_TRUE(Holds(err.str(), "cannot be reached"));
   const std::string said = err.str();
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "one sentence: " << said;
   EXPECT_FALSE(fs::exists(dir.path() / "d"));
 
   std::ofstream(address, std::ios::trunc) << missing << "\n";
-  EXPECT_NE(CheckSite(dir.path() / "a").find("is not usable"), std::string::npos);
+  EXPECT_TRUE(Holds(CheckSite(dir.path() / "a"), "is not usable"));
 }
 
 // migrate: a row the new database refuses stops the move with the site still on SQLite and
@@ -234,7 +235,7 @@ TEST(ServerSiteCommands, MigrateMovesEveryRowOrNothing) {
   const std::string uri = *database.address();
   const std::string before = SqlValue(db, "select group_concat(id || title) from db");
   EXPECT_EQ(RunMigrate({site, uri}, out, err), 1);
-  EXPECT_NE(err.str().find("table db"), std::string::npos) << err.str();
+  EXPECT_TRUE(Holds(err.str(), "table db"));
   EXPECT_FALSE(ado::ServerAddressIn(db)) << "the site stays on SQLite";
   EXPECT_EQ(testing::ServerSql(uri,
                                "select count(*) from information_schema.tables where "
@@ -244,7 +245,7 @@ TEST(ServerSiteCommands, MigrateMovesEveryRowOrNothing) {
   Sql(db, "update db set time = null where id = 9");
   out.str("");
   ASSERT_EQ(RunMigrate({site, uri, true}, out, err), 0) << err.str();
-  EXPECT_NE(out.str().find("\"rows\":30"), std::string::npos) << out.str();  // 26 letters
+  EXPECT_TRUE(Holds(out.str(), "\"rows\":30"));  // 26 letters
   EXPECT_EQ(ado::ServerAddressIn(db), uri);
   EXPECT_EQ(SqlValue(db, "select group_concat(id || title) from db"), before);
   EXPECT_EQ(SqlValue(db, "select time from db where id = 5"), "2024-01-02 03:04:05");
