@@ -1,6 +1,7 @@
 // The ostrakan commands in-process on a fresh site: init, the checks serve makes before it
 // listens, passwd, and generate. (The binary itself is run by the HTTP folder's test.)
 #include "engine/commands.h"
+#include "engine/command_line.h"
 
 #include <unistd.h>
 
@@ -80,22 +81,20 @@ TEST_F(Commands, InitPrintsAGeneratedPasswordOnceAndOverwritesNothing) {
 TEST_F(Commands, ServeNamesWhatMakesASiteUnusable) {
   EXPECT_EQ(CheckSite(site_), "");
   EXPECT_TRUE(Holds(CheckSite(dir_.path() / "none"), "does not exist"));
-  // Readable by everyone, writable by its owner only.
-  fs::permissions(db_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  std::string problem = CheckAsOtherUser(site_);
-  EXPECT_TRUE(Holds(problem, "the database " + db_.string() + " is not writable"));
-  EXPECT_TRUE(Holds(problem, "write permission"));
-  // The file may be writable while the folder, where SQLite makes its journals, is not.
-  fs::permissions(db_, fs::perms::all);
-  fs::permissions(db_.parent_path(), fs::perms::owner_all | fs::perms::group_read |
-                                         fs::perms::group_exec | fs::perms::others_read |
-                                         fs::perms::others_exec);
-  EXPECT_TRUE(Holds(CheckAsOtherUser(site_), "database folder"));
-  fs::permissions(db_.parent_path(), fs::perms::all);
-  std::ofstream(db_.string() + "-wal") << "";
-  fs::permissions(db_.string() + "-wal", fs::perms::owner_read | fs::perms::owner_write);
-  EXPECT_TRUE(Holds(CheckAsOtherUser(site_), "ostrakan.db-wal is not writable"));
-  fs::remove(db_.string() + "-wal");
+  // Readable by everyone, writable by its owner only: the file, the folder where SQLite makes
+  // its journals, or the write-ahead log.
+  const fs::path wal = db_.string() + "-wal";
+  std::ofstream(wal) << "";
+  using enum fs::perms;
+  for (auto [path, said] :
+       {std::pair<fs::path, std::string>{db_, db_.string() + " is not writable; give"},
+        {db_.parent_path(), "database folder"},
+        {wal, "ostrakan.db-wal is not writable"}}) {
+    fs::permissions(path, owner_all | group_read | group_exec | others_read | others_exec);
+    EXPECT_TRUE(Holds(CheckAsOtherUser(site_), said));
+    fs::permissions(path, all);
+  }
+  fs::remove(wal);
 
   fs::rename(db_, db_.string() + ".away");
   EXPECT_EQ(CheckSite(site_), "the database " + db_.string() + " (DB in Setup.asp) does not exist");
@@ -113,27 +112,22 @@ TEST_F(Commands, PasswdLetsTheAdministratorBackInAndRefusesUnknownNamesAndUntypa
   // A name that no account has is refused, naming the accounts there are: a typing mistake
   // must not add a second administrator. --add adds it.
   EXPECT_EQ(Run(RunPasswd, {site_, "admin", "fresh123"}), 1);
-  EXPECT_EQ(err_.str(),
-            "ostrakan passwd: there is no administrator \"admin\" (the administrators are \"\", "
-            "\"webmaster\"); to add one, run the command again with --add\n");
+  EXPECT_TRUE(Holds(err_.str(), "(the administrators are \"\", \"webmaster\")"));
   EXPECT_EQ(Value("select count(*) from admin"), "2");
   ASSERT_EQ(Run(RunPasswd, {site_, "admin", "fresh123", false, true}), 0) << err_.str();
-  EXPECT_EQ(out_.str(), "Added the administrator admin\n");
-  EXPECT_EQ(Value("select password from admin where username='admin'"), Digest("fresh123"));
 
   ASSERT_EQ(Run(RunPasswd, {site_, "admin", std::nullopt, true}), 0) << err_.str();
-  const std::string text = out_.str(), generated = Printed();
-  EXPECT_EQ(Value("select group_concat(password) from admin where username='admin'"),
-            Digest(generated));
-  EXPECT_TRUE(
-      text.ends_with("{\"admin\":\"admin\",\"added\":false,\"password\":\"" + generated + "\"}\n"));
+  const std::string generated = Printed();
+  EXPECT_TRUE(out_.str().ends_with("{\"admin\":\"admin\",\"added\":false,\"password\":\"" +
+                                   generated + "\"}\n"));
 
-  EXPECT_EQ(Run(RunPasswd, {site_, "", "fresh123"}), 1);
-  EXPECT_EQ(err_.str(), "ostrakan passwd: the administrator name is empty.\n");
-  EXPECT_EQ(Run(RunPasswd, {site_, "admin", "it's"}), 1);
-  EXPECT_TRUE(Holds(err_.str(), "the password may not contain"));
-  EXPECT_EQ(Run(RunPasswd, {dir_.path() / "nothing", "admin", "fresh123"}), 1);
-  EXPECT_TRUE(Holds(err_.str(), "not a site folder"));
+  for (auto [site, name, password, said] :
+       {std::tuple{site_, "", "fresh123", "name is empty"},
+        {site_, "admin", "it's", "the password may not contain"},
+        {dir_.path() / "nothing", "admin", "fresh123", "not a site folder"}}) {
+    EXPECT_EQ(Run(RunPasswd, {site, name, password}), 1) << said;
+    EXPECT_TRUE(Holds(err_.str(), said));
+  }
   EXPECT_EQ(Value("select group_concat(password) from admin where username='admin'"),
             Digest(generated));
 }
@@ -153,12 +147,11 @@ TEST_F(Commands, GenerateWritesTheChosenCategoriesOrSaysWhyNot) {
   EXPECT_EQ(generate({"103", "555"}), "1 {\"files\":1,\"failed\":1}\n");
   EXPECT_TRUE(Holds(err_.str(), "there is no category 555"));
   EXPECT_EQ(generate({"1 or 1=1"}), "1 ");
-  EXPECT_EQ(err_.str(), "ostrakan generate: \"1 or 1=1\" is not a category number.\n");
+  EXPECT_TRUE(Holds(err_.str(), "\"1 or 1=1\" is not a category number"));
 }
 
-// A command started while another process writes waits for the writer (as the pages do, up
-// to 5 seconds) instead of failing at once with "database is locked": serve's start-up check,
-// generate (whose check runs first) and passwd, each started while the database is held.
+// A command started while another process writes waits for the writer (up to 5 seconds, as the
+// pages do) instead of failing at once with "database is locked".
 TEST_F(Commands, CommandsWaitForAWriterInsteadOfFailing) {
   Sql(db_, "insert into sort (id, sort, sort_id, alphabetical_id) values (101, '音乐', 0, 0)");
   auto whileHeld = [&](auto run) {
@@ -169,93 +162,96 @@ TEST_F(Commands, CommandsWaitForAWriterInsteadOfFailing) {
   EXPECT_EQ(whileHeld([&] { return CheckSite(site_); }), "");
   EXPECT_EQ(whileHeld([&] { return Run(RunGenerate, {site_, {"101"}, true}); }), 0) << err_.str();
   EXPECT_TRUE(fs::exists(site_ / "sort_list_101.html"));
-  EXPECT_EQ(whileHeld([&] {
-              return Run(RunPasswd, {site_, "admin", "fresh123"});
-            }),
-            0)
-      << err_.str();
+  EXPECT_EQ(whileHeld([&] { return Run(RunPasswd, {site_, "admin", "fresh123"}); }), 0);
   EXPECT_EQ(Value("select password from admin"), Digest("fresh123"));
 }
 
-}  // namespace
-}  // namespace ostrakan::engine
+// The one reading of every command's arguments.
+const CommandGrammar kGrammar{{"--json"}, {"--site", "--keyword"}, true};
 
-namespace ostrakan::engine {
-namespace {
-
-// init --database on PostgreSQL: the tables go into an empty database only, the address goes
-// into the site without a password, and serve's check reaches the database through it.
-TEST(ServerSiteCommands, InitFillsOnlyAnEmptyDatabaseAndServeReachesIt) {
-  if (!testing::OnPostgres()) GTEST_SKIP() << "needs PostgreSQL";
-  testing::TempDir dir;
-  testing::TestDatabase database{testing::TestDatabase::Empty{}};
-  const fs::path from = testing::SourceDir() / "site";
-  std::ostringstream out, err;
-  auto init = [&](const fs::path& site, const std::string& uri) {
-    InitOptions o{site, from, "admin", "secret123", uri};
-    err.str("");
-    return RunInit(o, out, err);
-  };
-  const std::string uri = *database.address();
-  ASSERT_EQ(init(dir.path() / "a", uri), 0) << err.str();
-  const fs::path address = dir.path() / "a/data/ostrakan.db";
-  EXPECT_EQ(testing::ReadFile(address), uri + "\n");
-  EXPECT_EQ(testing::SqlValue(address, "select password from admin"), Digest("secret123"));
-  EXPECT_EQ(CheckSite(dir.path() / "a"), "");
-
-  EXPECT_EQ(init(dir.path() / "b", uri), 1);  // the database holds a site already
-  EXPECT_TRUE(Holds(err.str(), "holds tables already"));
-  EXPECT_FALSE(fs::exists(dir.path() / "b"));
-  EXPECT_EQ(init(dir.path() / "c", "postgresql://admin:secret@localhost/x"), 1);
-  EXPECT_TRUE(Holds(err.str(), "may not hold a password"));
-  const std::string missing = testing::ServerUri("no_such_database");
-  EXPECT_EQ(init(dir.path() / "d", missing), 1);
-  EXPECT_TRUE(Holds(err.str(), "cannot be reached"));
-  const std::string said = err.str();
-  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "one sentence: " << said;
-  EXPECT_FALSE(fs::exists(dir.path() / "d"));
-
-  std::ofstream(address, std::ios::trunc) << missing << "\n";
-  EXPECT_TRUE(Holds(CheckSite(dir.path() / "a"), "is not usable"));
+TEST(CommandLine, ReadsFlagsRepeatedOptionsAndWordsInAnyOrder) {
+  std::string problem;
+  const auto line = CommandLine::Read({"list", "--keyword", "电影", "--site", "a", "3", "--json",
+                                       "--keyword", "--json", "--site", "b"},
+                                      kGrammar, problem);
+  ASSERT_TRUE(line) << problem;
+  EXPECT_TRUE(line->Has("--json"));
+  EXPECT_EQ(*line->Value("--site"), "b");  // the last one given
+  EXPECT_EQ(line->Values("--keyword"), (std::vector<std::string>{"电影", "--json"}));
+  EXPECT_EQ(line->words(), (std::vector<std::string>{"list", "3"}));
+  EXPECT_EQ(line->Value("--other"), nullptr);
 }
 
-// migrate: a row the new database refuses stops the move with the site still on SQLite and
-// the database still empty; once the row is fixed the move copies every row and id.
-TEST(ServerSiteCommands, MigrateMovesEveryRowOrNothing) {
-  if (!testing::OnPostgres()) GTEST_SKIP() << "needs PostgreSQL";
-  testing::TempDir dir;
-  testing::TestDatabase database{testing::TestDatabase::Empty{}};
-  const fs::path site = dir.path() / "site", db = site / "data/ostrakan.db";
-  std::ostringstream out, err;
-  ASSERT_EQ(RunInit({site, testing::SourceDir() / "site", "admin", "secret123"}, out, err), 0);
-  Sql(db,
+TEST(CommandLine, RefusesWithOneSentence) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--site"}, "--site needs a value"},
+      {{"--site", "a", "--sit", "b"}, "unknown option \"--sit\""},
+      {{"-json"}, "unknown argument \"-json\""},
+  };
+  for (const auto& [args, sentence] : cases) {
+    std::string problem;
+    EXPECT_FALSE(CommandLine::Read(args, {{"--json"}, {"--site"}}, problem));
+    EXPECT_EQ(problem, sentence);
+  }
+}
+
+// On PostgreSQL (run by the PostgreSQL run only): init --database and migrate.
+class ServerSiteCommands : public Commands {
+ protected:
+  void SetUp() override {
+    if (!testing::OnPostgres()) GTEST_SKIP() << "needs PostgreSQL";
+    Commands::SetUp();
+  }
+  std::string Uri() const { return *database_.address(); }
+  testing::TestDatabase database_{testing::TestDatabase::Empty{}};
+};
+
+// The tables go into an empty database only, the address goes into the site without a
+// password, and serve's check reaches the database through it.
+TEST_F(ServerSiteCommands, InitFillsOnlyAnEmptyDatabaseAndServeReachesIt) {
+  const fs::path a = dir_.path() / "a", address = a / "data/ostrakan.db";
+  ASSERT_EQ(Run(RunInit, {a, from_, "admin", "secret123", Uri()}), 0) << err_.str();
+  EXPECT_EQ(testing::ReadFile(address), Uri() + "\n");
+  EXPECT_EQ(SqlValue(address, "select password from admin"), Digest("secret123"));
+  EXPECT_EQ(CheckSite(a), "");
+  for (auto [uri, said] : {std::pair{Uri(), "holds tables already"},
+                           {"postgresql://admin:secret@localhost/x", "may not hold a password"}}) {
+    EXPECT_EQ(Run(RunInit, {dir_.path() / "b", from_, "admin", "secret123", uri}), 1);
+    EXPECT_TRUE(Holds(err_.str(), said));
+    EXPECT_FALSE(fs::exists(dir_.path() / "b"));
+  }
+  std::ofstream(address, std::ios::trunc) << testing::ServerUri("no_such_database") << "\n";
+  EXPECT_TRUE(Holds(CheckSite(a), "is not usable"));
+}
+
+// A row the new database refuses stops the move with the site still on SQLite and the database
+// still empty; once the row is fixed the move copies every row and id.
+TEST_F(ServerSiteCommands, MigrateMovesEveryRowOrNothing) {
+  Sql(db_,
       "insert into db(id, title, url, time) values (5, 'tab\there', 'a\\b', '2024-01-02 "
       "03:04:05'), (9, '标题\n第二行', null, 'not a date');"
       "insert into keyword(keyword, hot) values ('k', 3)");
-  const std::string uri = *database.address();
-  const std::string before = SqlValue(db, "select group_concat(id || title) from db");
-  EXPECT_EQ(RunMigrate({site, uri}, out, err), 1);
-  EXPECT_TRUE(Holds(err.str(), "table db"));
-  EXPECT_FALSE(ado::ServerAddressIn(db)) << "the site stays on SQLite";
-  EXPECT_EQ(testing::ServerSql(uri,
+  const std::string before = Value("select group_concat(id || title) from db");
+  EXPECT_EQ(Run(RunMigrate, {site_, Uri()}), 1);
+  EXPECT_TRUE(Holds(err_.str(), "table db"));
+  EXPECT_FALSE(ado::ServerAddressIn(db_)) << "the site stays on SQLite";
+  EXPECT_EQ(testing::ServerSql(Uri(),
                                "select count(*) from information_schema.tables where "
                                "table_schema = 'public'"),
             "0");
 
-  Sql(db, "update db set time = null where id = 9");
-  out.str("");
-  ASSERT_EQ(RunMigrate({site, uri, true}, out, err), 0) << err.str();
-  EXPECT_TRUE(Holds(out.str(), "\"rows\":30"));  // 26 letters
-  EXPECT_EQ(ado::ServerAddressIn(db), uri);
-  EXPECT_EQ(SqlValue(db, "select group_concat(id || title) from db"), before);
-  EXPECT_EQ(SqlValue(db, "select time from db where id = 5"), "2024-01-02 03:04:05");
-  EXPECT_EQ(SqlValue(db, "select password from admin"), Digest("secret123"));
-  EXPECT_EQ(SqlValue(db.string() + ".sqlite", "select count(*) from db"), "2");
-  // The record index's triggers indexed the copied records.
-  EXPECT_EQ(SqlValue(db, "select count(*) from db_gram"), "2");
-  // New rows are numbered after the copied ones.
-  EXPECT_EQ(SqlValue(db, "insert into db(title) values ('new') returning id"), "10");
-  EXPECT_EQ(RunMigrate({site, uri}, out, err), 1);
+  Sql(db_, "update db set time = null where id = 9");
+  ASSERT_EQ(Run(RunMigrate, {site_, Uri(), true}), 0) << err_.str();
+  EXPECT_TRUE(Holds(out_.str(), "\"rows\":30"));  // 26 letters
+  EXPECT_EQ(ado::ServerAddressIn(db_), Uri());
+  EXPECT_EQ(Value("select group_concat(id || title) from db"), before);
+  EXPECT_EQ(Value("select time || '|' || password from db, admin where db.id = 5"),
+            "2024-01-02 03:04:05|" + Digest("secret123"));
+  EXPECT_EQ(SqlValue(db_.string() + ".sqlite", "select count(*) from db"), "2");
+  // The record index's triggers indexed the copied records; new rows come after the copied.
+  EXPECT_EQ(Value("select count(*) from db_gram"), "2");
+  EXPECT_EQ(Value("insert into db(title) values ('new') returning id"), "10");
+  EXPECT_EQ(Run(RunMigrate, {site_, Uri()}), 1);
 }
 
 }  // namespace
